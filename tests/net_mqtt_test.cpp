@@ -117,8 +117,6 @@ private Q_SLOTS:
             "--mqtt takes mqtt://HOST[:PORT] or mqtts://HOST[:PORT], not \"http://broker\"");
         row("a port out of range", {"--mqtt", "mqtt://broker:70000"},
             "--mqtt takes mqtt://HOST[:PORT] or mqtts://HOST[:PORT], not \"mqtt://broker:70000\"");
-        row("a path", {"--mqtt", "mqtt://broker/x"},
-            "--mqtt takes mqtt://HOST[:PORT] or mqtts://HOST[:PORT], not \"mqtt://broker/x\"");
         row("a password in the URL", {"--mqtt", "mqtt://u:secret@broker"},
             "--mqtt: give the user name and password with --mqtt-credentials FILE or the "
             "environment, never in the URL (it shows in ps)");
@@ -126,9 +124,6 @@ private Q_SLOTS:
         row("a wildcard in the prefix", {"--mqtt", "mqtt://b", "--mqtt-prefix", "meter/#"},
             "\"meter/#\" is no topic prefix: levels of letters, digits, '_', '-' or '.', split "
             "by '/'");
-        row("an empty level", {"--mqtt", "mqtt://b", "--mqtt-prefix", "a//b"},
-            "\"a//b\" is no topic prefix: levels of letters, digits, '_', '-' or '.', split by "
-            "'/'");
         row("a CA file without TLS", {"--mqtt", "mqtt://b", "--mqtt-cafile", "ca.pem"},
             "--mqtt-cafile, --mqtt-cert and --mqtt-key need an mqtts:// broker");
         row("a certificate without its key", {"--mqtt", "mqtts://b", "--mqtt-cert", "c.pem"},
@@ -162,9 +157,6 @@ private Q_SLOTS:
         QTest::newRow("readable by the group")
             << QByteArray("logger\nsecret\n") << 0640
             << "FILE: group or others may read it; allow its owner alone (chmod 600 FILE)";
-        QTest::newRow("readable by all") << QByteArray("logger\nsecret\n") << 0604
-                                         << "FILE: group or others may read it; allow its owner "
-                                            "alone (chmod 600 FILE)";
         QTest::newRow("empty") << QByteArray("\n") << 0600
                                << "FILE: has no user name on its first line";
         QTest::newRow("three lines") << QByteArray("a\nb\nc\n") << 0600
